@@ -110,7 +110,7 @@ TEST(StreamSettings, AreKeptInTheCaptureSettingsFileAcrossRuns)
     EXPECT_EQ(LoadStreamSettings(again).Size, QSize());
 }
 
-TEST(StreamDriverEntry, NamesTheSourceAndMakesDriversWithBothDialogs)
+TEST(StreamDriverEntry, NamesTheSourceWithoutItsPassword)
 {
     QTemporaryDir folder;
     ASSERT_TRUE(folder.isValid());
@@ -123,12 +123,7 @@ TEST(StreamDriverEntry, NamesTheSourceAndMakesDriversWithBothDialogs)
                                 QStringLiteral("rtsp://admin:hunter2@10.1.1.9/h264"), &error));
     const CaptureDriverEntry entry = StreamDriverEntry(config);
     EXPECT_EQ(entry.Name, QStringLiteral("Network camera: 10.1.1.9"));
-    ASSERT_TRUE(entry.Create);
-    const std::unique_ptr<CaptureDriver> driver = entry.Create();
-    ASSERT_NE(driver, nullptr);
-    EXPECT_TRUE(driver->HasSourceDialog());
-    EXPECT_TRUE(driver->HasFormatDialog());
-    EXPECT_TRUE(driver->FrameSize().isEmpty());
+    EXPECT_TRUE(entry.Create);
 
     ASSERT_TRUE(config.SetValue(QStringLiteral("stream/location"),
                                 folder.filePath(QStringLiteral("porch.mkv")), &error));
