@@ -33,6 +33,9 @@ TEST(SystemCaptureDrivers, ANetworkSourceThatIsSetUpComesFirstAndIsRememberedInT
         ASSERT_TRUE(drivers.Config().SetValue(QStringLiteral("stream/location"),
                                               QStringLiteral("rtsp://viewer:secret@cam.local/live"), &error))
             << error.toStdString();
+        const QStringList names = Names(drivers);
+        EXPECT_EQ(names[0], QStringLiteral("Test scene")) << "the indexes stay as they were for this run";
+        EXPECT_TRUE(names[1].contains(QStringLiteral("cam.local")));
     }
     EXPECT_TRUE(QFile::exists(app.path() + QStringLiteral("/Vantu.Capture")));
     SystemCaptureDrivers restarted(app.path(), noCameras.path());
