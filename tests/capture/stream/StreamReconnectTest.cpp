@@ -1,57 +1,50 @@
-#include "capture/driver/CaptureConfig.h"
 #include "capture/stream/module/StreamDriver.h"
 #include "support/StreamClipWriter.h"
 #include "support/StreamDriverEvents.h"
+#include "support/StreamFixture.h"
 #include "support/StreamHttpServer.h"
+#include "support/TestFiles.h"
 
 #include <QElapsedTimer>
-#include <QFile>
-#include <QTemporaryDir>
 #include <gtest/gtest.h>
 #include <memory>
 
 namespace
 {
 // A network camera on the loopback interface that sends a short MPEG transport stream per connection.
-class StreamReconnectTest : public ::testing::Test
+class StreamReconnectTest : public StreamFixture
 {
 protected:
     void SetUp() override
     {
-        ASSERT_TRUE(folder_.isValid());
-        config_ = std::make_unique<CaptureConfig>(folder_.filePath(QStringLiteral("Vantu.Capture")));
+        StreamFixture::SetUp();
         StreamClip clip;
         clip.Container = QStringLiteral("mpegts");
         clip.Parts = {StreamClipPart{QSize(64, 48), 60, Qt::red, Qt::blue}};
-        const QString path = folder_.filePath(QStringLiteral("camera.ts"));
-        QString error;
-        ASSERT_TRUE(WriteStreamClip(path, clip, &error)) << error.toStdString();
-        QFile file(path);
-        ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-        stream_ = file.readAll();
+        stream_ = ReadTestFile(WriteClip(QStringLiteral("camera.ts"), clip));
+        ASSERT_FALSE(stream_.isEmpty());
     }
 
     void StartCamera(StreamHttpServer::Mode mode)
     {
         server_ = std::make_unique<StreamHttpServer>(stream_, mode);
         ASSERT_TRUE(server_->Listening());
-        QString error;
-        ASSERT_TRUE(config_->SetValue(
-            QStringLiteral("stream/location"),
-            QStringLiteral("http://viewer:secret@127.0.0.1:%1/camera.ts").arg(server_->Port()), &error));
+        Set(StreamLocationKey,
+            QStringLiteral("http://viewer:secret@127.0.0.1:%1/camera.ts").arg(server_->Port()));
     }
 
-    QTemporaryDir folder_;
-    std::unique_ptr<CaptureConfig> config_;
     QByteArray stream_;
     std::unique_ptr<StreamHttpServer> server_;
 };
+
+// Pauses short enough for a test, long enough that a Close that did not cut one short would show.
+const StreamDriverTiming ShortPauses{std::chrono::milliseconds(400)};
 } // namespace
 
 TEST_F(StreamReconnectTest, DroppedStreamIsReconnectedWithNoticesAndWithoutAnError)
 {
     StartCamera(StreamHttpServer::Mode::CloseAfterBody);
-    StreamDriver driver(*config_);
+    StreamDriver driver(*config_, ShortPauses);
     StreamDriverEvents events(driver);
     ASSERT_TRUE(driver.Open()) << driver.LastError().toStdString();
     EXPECT_EQ(driver.FrameSize(), QSize(64, 48));
@@ -75,7 +68,7 @@ TEST_F(StreamReconnectTest, DroppedStreamIsReconnectedWithNoticesAndWithoutAnErr
 TEST_F(StreamReconnectTest, PauseGrowsWhileTheCameraIsAwayAndCloseEndsItAtOnce)
 {
     StartCamera(StreamHttpServer::Mode::RefuseAfterFirst);
-    StreamDriver driver(*config_);
+    StreamDriver driver(*config_, ShortPauses);
     StreamDriverEvents events(driver);
     ASSERT_TRUE(driver.Open()) << driver.LastError().toStdString();
     const auto reconnecting = [&]
@@ -84,7 +77,7 @@ TEST_F(StreamReconnectTest, PauseGrowsWhileTheCameraIsAwayAndCloseEndsItAtOnce)
                              [](const auto& notice)
                              { return notice.first == StreamDriver::NoticeReconnecting; });
     };
-    // After the drop the driver waits 1 s, finds the camera refusing, and waits 2 s.
+    // After the drop the driver waits "1 s", finds the camera refusing, and waits "2 s".
     ASSERT_TRUE(StreamWaitUntil([&] { return reconnecting() >= 2; }));
     EXPECT_TRUE(events.Notices.back().second.contains(QStringLiteral("2 s")));
     QElapsedTimer closing;
@@ -97,7 +90,7 @@ TEST_F(StreamReconnectTest, PauseGrowsWhileTheCameraIsAwayAndCloseEndsItAtOnce)
 TEST_F(StreamReconnectTest, CloseInterruptsAReadThatWaitsForTheCamera)
 {
     StartCamera(StreamHttpServer::Mode::StallAfterBody);
-    StreamDriver driver(*config_);
+    StreamDriver driver(*config_, ShortPauses);
     StreamDriverEvents events(driver);
     ASSERT_TRUE(driver.Open()) << driver.LastError().toStdString();
     // The frames the camera sent have arrived (the demuxer holds back the last two until more data comes);
